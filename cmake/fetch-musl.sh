@@ -6,6 +6,7 @@
 # with) and static-built-using (its Debian source).  The archive's musl-dev
 # for ARCH, which cannot be installed beside the host's own, is unpacked;
 # where there is none, the archive's musl source is built with TRIPLET-gcc.
+# DEST appears complete, or not at all.
 # usage: fetch-musl.sh ARCH TRIPLET DEST
 set -euo pipefail
 arch=$1
@@ -13,50 +14,72 @@ triplet=$2
 dest=$3
 work=$dest.work
 rm -rf "$dest" "$work"
-mkdir -p "$work/lists/partial" "$work/cache/archives/partial" "$work/parts"
-# A failed fetch leaves no musl.
-trap '[ $? -eq 0 ] || rm -rf "$dest"; rm -rf "$work"' EXIT
+mkdir -p "$work/lists/partial" "$work/cache/archives/partial" "$work/parts" "$work/musl"
+trap 'rm -rf "$work"' EXIT
+trap 'exit 143' TERM INT
 cd "$work"
 
-# The suites of the host's own archive, with lists and caches of their
-# own, for ARCH alone; a command's output is shown only if it fails.
-apt=(apt-get -q -o Dir::Etc::SourceList="$work/sources.list" -o Dir::Etc::SourceParts="$work/parts"
-    -o Dir::State::Lists="$work/lists" -o Dir::Cache="$work/cache" -o Debug::NoLocking=1
+# The host's own repositories as it lists them, each with its key
+# (Signed-By), but with lists and caches of their own, for ARCH alone.
+list=
+parts=
+eval "$(apt-config shell list Dir::Etc::sourcelist/f parts Dir::Etc::sourceparts/d)"
+options=(-q -o Dir::State::Lists="$work/lists" -o Dir::Cache="$work/cache" -o Debug::NoLocking=1
     -o APT::Architectures::="$arch" -o Acquire::Languages=none)
+# quiet COMMAND...: its output is shown only if it fails.
 quiet()
 {
     "$@" >log 2>&1 || { cat log >&2; return 1; }
 }
-# shellcheck disable=SC2016 # apt's own format
-apt-get indextargets --format '$(REPO_URI) $(RELEASE) $(COMPONENT)' 'Created-By: Packages' |
-    sort -u >repositories
-sed 's/^/deb /' repositories >sources.list
-quiet "${apt[@]}" update
+# update: apt-get update exits 0 when an index cannot be fetched, which
+# would then read as "the archive has no musl".
+update()
+{
+    if ! apt-get "${options[@]}" update >log 2>&1 ||
+        grep -Eq '^(E:|W: (Failed to fetch|Some index files failed))' log; then
+        cat log >&2
+        echo "fetch-musl: the archive cannot be reached" >&2
+        return 1
+    fi
+}
+update
 
-if "${apt[@]}" download "musl-dev:$arch" >log 2>&1; then
+if apt-cache "${options[@]}" show "musl-dev:$arch" >/dev/null 2>&1; then
+    quiet apt-get "${options[@]}" download "musl-dev:$arch"
     dpkg-deb -x musl-dev_*.deb root
     lib=$(dirname root/usr/lib/*/libc.a)
-    mkdir "$dest"
-    mv "$lib" "$dest/lib"
-    mv "root/usr/include/${lib##*/}" "$dest/include"
-    cp root/usr/share/doc/musl-dev/copyright "$dest/COPYRIGHT"
+    mv "$lib" musl/lib
+    mv "root/usr/include/${lib##*/}" musl/include
+    cp root/usr/share/doc/musl-dev/copyright musl/COPYRIGHT
     # shellcheck disable=SC2016 # dpkg's own format
     dpkg-deb -W --showformat='${source:Package} (= ${source:Version})\n' musl-dev_*.deb \
-        >"$dest/static-built-using"
-    exit
+        >musl/static-built-using
+else
+    echo "fetch-musl: the archive has no musl-dev for $arch: building its musl source" >&2
+    # The same repositories' sources: one-line entries and deb822 files
+    # alike, each keeping its options and key.
+    for file in "$list" "$parts"*.list "$parts"*.sources; do
+        [ -f "$file" ] || continue
+        case $file in
+        *.sources) sed 's/^Types:.*/Types: deb-src/' "$file" ;;
+        *) sed -n 's/^\([[:space:]]*\)deb\([[:space:]]\)/\1deb-src\2/p' "$file" ;;
+        esac >"parts/${file##*/}"
+    done
+    options+=(-o Dir::Etc::SourceList=/dev/null -o Dir::Etc::SourceParts="$work/parts")
+    update
+    quiet apt-get "${options[@]}" source --download-only musl
+    # apt has checked the files against the archive's signed index; the
+    # .dsc's own signature needs a keyring that few hosts have.
+    quiet dpkg-source -x musl_*.dsc source
+    cd source
+    # With the target's compiler, whatever CC says; position-independent,
+    # for static-pie programs; from relative paths, so that no folder's
+    # name gets into libc.a.
+    quiet ./configure --target="$triplet" --prefix="$work/musl" --disable-shared --disable-wrapper \
+        CC="$triplet-gcc" CROSS_COMPILE="$triplet-" CFLAGS="-O2 -fPIE"
+    quiet make -j"$(nproc)" install
+    cp debian/copyright "$work/musl/COPYRIGHT"
+    printf 'musl (= %s)\n' "$(dpkg-parsechangelog -S Version)" >"$work/musl/static-built-using"
+    cd "$work"
 fi
-echo "fetch-musl: the archive has no musl-dev for $arch: building its musl source" >&2
-sed 's/^/deb-src /' repositories >>sources.list
-quiet "${apt[@]}" update
-quiet "${apt[@]}" source --download-only musl
-# apt has checked the files against the archive's signed index; the .dsc's
-# own signature needs a keyring that few hosts have.
-quiet dpkg-source -x musl_*.dsc source
-cd source
-# Position-independent, for static-pie programs, and built from relative
-# paths, so that no folder's name gets into libc.a.
-quiet ./configure --target="$triplet" --prefix="$dest" --disable-shared --disable-wrapper \
-    CROSS_COMPILE="$triplet-" CFLAGS="-O2 -fPIE"
-quiet make -j"$(nproc)" install
-cp debian/copyright "$dest/COPYRIGHT"
-printf 'musl (= %s)\n' "$(dpkg-parsechangelog -S Version)" >"$dest/static-built-using"
+mv musl "$dest"
