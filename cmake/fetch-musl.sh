@@ -63,6 +63,9 @@ if apt-cache "${options[@]}" show "musl-dev:$arch" >/dev/null 2>&1; then
     # shellcheck disable=SC2016 # dpkg's own format
     dpkg-deb -W --showformat='${source:Package} (= ${source:Version})\n' musl-dev_*.deb \
         >musl/static-built-using
+    grep -qx '[^ ]* (= [^ )][^ )]*)' musl/static-built-using || {
+        echo "fetch-musl: musl-dev for $arch names no Debian source" >&2 && exit 1
+    }
 else
     not_found "musl-dev for $arch"
     echo "fetch-musl: the archive has no musl-dev for $arch: building its musl source" >&2
@@ -93,7 +96,9 @@ else
         CC="$triplet-gcc" CROSS_COMPILE="$triplet-" CFLAGS="-O2 -fPIE"
     quiet make -j"$(nproc)" install
     cp debian/copyright "$work/musl/COPYRIGHT"
-    printf 'musl (= %s)\n' "$(dpkg-parsechangelog -S Version)" >"$work/musl/static-built-using"
+    version=$(dpkg-parsechangelog -S Version)
+    [ -n "$version" ] || { echo "fetch-musl: musl's source names no version" >&2 && exit 1; }
+    printf 'musl (= %s)\n' "$version" >"$work/musl/static-built-using"
     cd "$work"
 fi
 mv musl "$dest"

@@ -4,7 +4,8 @@
 # in MUSL_SYSROOT; else, native, the one whose folders the musl-gcc
 # wrapper's specs file names; else, cross-built, the target's, fetched from
 # the host's Debian archive.  Sets LINKAGE once musl links, MUSL_VERSION,
-# MUSL_COPYRIGHT, MUSL_STATIC_BUILT_USING and GCC_RUNTIME_VERSION.
+# MUSL_LIBC (its libc.a), MUSL_COPYRIGHT, MUSL_STATIC_BUILT_USING and
+# GCC_RUNTIME_VERSION.
 set(MUSL_SYSROOT "" CACHE PATH
     "A musl of your own for the static programs: its prefix, with include/ and lib/")
 set(MUSL_COPYRIGHT "" CACHE FILEPATH
@@ -54,7 +55,10 @@ endif()
 # GCC's start and end files and runtime, which clang links too.
 foreach(file IN ITEMS crtbeginS.o crtendS.o libgcc.a libgcc_eh.a)
     execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=${file}
-        OUTPUT_VARIABLE ${file} OUTPUT_STRIP_TRAILING_WHITESPACE)
+        OUTPUT_VARIABLE ${file} OUTPUT_STRIP_TRAILING_WHITESPACE RESULT_VARIABLE failed)
+    if(failed)
+        message(FATAL_ERROR "${CMAKE_CXX_COMPILER} -print-file-name=${file} failed: ${failed}")
+    endif()
 endforeach()
 string(REGEX REPLACE ".*/([^/]+)/libgcc\\.a$" "\\1" GCC_RUNTIME_VERSION "${libgcc.a}")
 
@@ -105,18 +109,27 @@ if(NOT MUSL_LINKS)
 endif()
 set(LINKAGE static-pie)
 target_link_libraries(tool_options INTERFACE musl)
-file(STRINGS ${lib}/libc.a MUSL_VERSION REGEX "^[0-9]+\\.[0-9]+\\.[0-9]+$" LIMIT_COUNT 1)
+set(MUSL_LIBC ${lib}/libc.a)
+file(STRINGS ${MUSL_LIBC} MUSL_VERSION REGEX "^[0-9]+\\.[0-9]+\\.[0-9]+$" LIMIT_COUNT 1)
+if(NOT MUSL_VERSION)
+    message(FATAL_ERROR "${MUSL_LIBC} names no version: is it musl's?")
+endif()
 
 # The copyright file and the Debian source: the sysroot's; else, where dpkg
 # owns libc.a, the package's; else the distribution's copyright file.
 find_program(DPKG_QUERY dpkg-query)
 if(DPKG_QUERY AND NOT root)
-    execute_process(COMMAND ${DPKG_QUERY} -S ${lib}/libc.a OUTPUT_VARIABLE owner ERROR_QUIET)
+    # A libc.a that no package owns (a musl built by hand) is no error.
+    execute_process(COMMAND ${DPKG_QUERY} -S ${MUSL_LIBC} OUTPUT_VARIABLE owner ERROR_QUIET)
     string(REGEX REPLACE ":.*" "" owner "${owner}")
 endif()
 if(owner)
     execute_process(COMMAND ${DPKG_QUERY} -W "-f=\${source:Package} (= \${source:Version})"
-        ${owner} OUTPUT_VARIABLE MUSL_STATIC_BUILT_USING)
+        ${owner} OUTPUT_VARIABLE MUSL_STATIC_BUILT_USING RESULT_VARIABLE failed)
+    if(failed OR NOT MUSL_STATIC_BUILT_USING MATCHES "^[^ ]+ \\(= [^ )]+\\)$")
+        message(FATAL_ERROR "dpkg-query names no Debian source for ${owner}, which owns "
+            "${MUSL_LIBC}: '${MUSL_STATIC_BUILT_USING}' (${failed})")
+    endif()
     set(found /usr/share/doc/${owner}/copyright)
 elseif(root)
     set(found ${root}/COPYRIGHT)

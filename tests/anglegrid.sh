@@ -2,12 +2,35 @@
 # SPDX-FileCopyrightText: 2026 The anglegrid-tools developers
 # SPDX-License-Identifier: MIT
 # anglegrid's whole output for each kind of command line, byte for byte,
-# with its exit status and whether anything went to standard error.
-# usage: anglegrid.sh PROGRAM
+# with its exit status and whether anything went to standard error
+# (output); and on a terminal, which needs one (terminal).
+# usage: anglegrid.sh output|terminal PROGRAM
 set -u
-prog=$1
+part=$1
+prog=$2
 # shellcheck source=lib.sh
 . "$(dirname "$0")/lib.sh"
+
+if [ "$part" = terminal ]; then
+    # On a terminal stdout is line-buffered rather than block-buffered; the
+    # bytes must not change.  Where no terminal can be opened (a root without
+    # /dev/pts), there is nothing to compare: skipped, never passed.  Any other
+    # failure of spawn.py (a traceback, a missing emulator) shows on stderr.
+    for screen in table:'' truncated:-t help:-h; do
+        python3 "$here/spawn.py" tty "${emulator[@]}" "$prog" ${screen#*:} \
+            >"$scratch/out" 2>"$scratch/err"
+        status=$?
+        if [ $status = 77 ]; then
+            skip "on a terminal: $(cat "$scratch/err")"
+            break
+        fi
+        is "on a terminal: ${screen#*:}: exit status" 0 $status
+        empty "on a terminal: ${screen#*:}: stderr" "$scratch/err"
+        sed "s|anglegrid|$prog|" "$golden/anglegrid-${screen%:*}" >"$scratch/want"
+        same "on a terminal: ${screen#*:}" "$scratch/want" "$scratch/out"
+    done
+    finish
+fi
 
 # Each row: the golden file stdout must match, whether stderr holds getopt's
 # diagnostic, then the arguments.  The program is called as "anglegrid".
@@ -20,7 +43,7 @@ while read -r want diag args; do
     if [ "$diag" = diag ]; then
         is "$what: getopt's diagnostic" 1 "$(grep -c "^anglegrid: .*option" "$scratch/err")"
     else
-        is "$what: stderr" "" "$(cat "$scratch/err")"
+        empty "$what: stderr" "$scratch/err"
     fi
 done <<'EOF_CASES'
 table      none
@@ -51,19 +74,17 @@ help       diag  --help
 EOF_CASES
 
 # With POSIXLY_CORRECT set, glibc's getopt stops at the first other word,
-# as GNU tools do, and musl's still permutes; the loader tells which C
-# library runs the program (a static one is linked with musl).
-want=
+# as GNU tools do, and musl's still permutes.
 if have readelf; then
-    headers=$(readelf -lW "$prog") || fail "readelf -lW $prog"
-    case $(sed -n 's/.*program interpreter: \(.*\)]$/\1/p' <<<"$headers") in
-    */ld-linux*) want=table ;;
-    '' | */ld-musl*) want=truncated ;;
+    case $(c_library "$prog") in
+    glibc) want=table ;;
+    musl) want=truncated ;;
+    *) want= && skip "POSIXLY_CORRECT: neither glibc nor musl runs $prog" ;;
     esac
-fi
-if [ -n "$want" ]; then
-    POSIXLY_CORRECT=1 run "$prog" foo -t >"$scratch/out"
-    same "POSIXLY_CORRECT=1 anglegrid foo -t" "$golden/anglegrid-$want" "$scratch/out"
+    if [ -n "$want" ]; then
+        POSIXLY_CORRECT=1 run "$prog" foo -t >"$scratch/out"
+        same "POSIXLY_CORRECT=1 anglegrid foo -t" "$golden/anglegrid-$want" "$scratch/out"
+    fi
 fi
 
 # The screens show the invocation name exactly as the program received it.
@@ -73,23 +94,6 @@ for name in /usr/local/bin/anglegrid ./anglegrid 'my grid'; do
         run_as "$name" "$prog" "${screen#*:}" >"$scratch/out"
         same "called as '$name' ${screen#*:}" "$scratch/want" "$scratch/out"
     done
-done
-
-# On a terminal stdout is line-buffered rather than block-buffered; the
-# bytes must not change.  Where no terminal can be opened (a root without
-# /dev/pts), there is nothing to compare: skipped, never passed.  Any other
-# failure of spawn.py (a traceback, a missing emulator) shows on stderr.
-for screen in table:'' truncated:-t help:-h; do
-    python3 "$here/spawn.py" tty "${emulator[@]}" "$prog" ${screen#*:} \
-        >"$scratch/out" 2>"$scratch/err"
-    status=$?
-    if [ $status = 77 ]; then
-        skip "on a terminal: $(cat "$scratch/err")"
-        break
-    fi
-    is "on a terminal: ${screen#*:}: exit status and stderr" "0 " "$status $(cat "$scratch/err")"
-    sed "s|anglegrid|$prog|" "$golden/anglegrid-${screen%:*}" >"$scratch/want"
-    same "on a terminal: ${screen#*:}" "$scratch/want" "$scratch/out"
 done
 
 # No name to show: the program's own name stands in.
@@ -102,7 +106,7 @@ done
 run_noargs "$prog" >"$scratch/out" 2>"$scratch/err"
 is "empty argument vector: exit status" 0 $?
 same "empty argument vector" "$golden/anglegrid-table" "$scratch/out"
-is "empty argument vector: stderr" "" "$(cat "$scratch/err")"
+empty "empty argument vector: stderr" "$scratch/err"
 
 # The README's figure is drawn from this output and must not drift from it.
 { run "$prog" && run "$prog" -t; } | python3 "$here/../doc/sectors.py" >"$scratch/svg"

@@ -5,8 +5,9 @@
 # points at a file that exists, and a link to a heading (#anchor) at a
 # heading that exists, named as forges name them, so that moving a file or
 # a section cannot break a link silently; and only the changelog names a
-# release, so that a release that changes project() and the changelog
-# leaves no document behind.
+# release, this one (from project()) or any that the changelog heads, so
+# that a release that changes project() and the changelog leaves no
+# document behind.
 # usage: docs.sh SOURCE_DIR VERSION
 set -u
 top=$1
@@ -29,6 +30,12 @@ anchors()
         }' "$1"
 }
 
+# Every release: the changelog's headings, and this one.
+releases=$(sed -n 's/^## \([0-9][0-9.]*\) .*/\1/p' "$top/CHANGELOG.md")
+is "CHANGELOG.md: a section for $version" 1 "$(grep -cxF "$version" <<<"$releases")"
+releases=$(tr '\n' '|' <<<"$releases")
+releases=${releases%|}
+
 mapfile -t pages < <(cd "$top" &&
     find . \( -name build -o -name '.?*' \) -prune -o -name '*.md' -print | sort)
 is "Markdown files in $top: none found" 0 "$([ ${#pages[@]} -gt 0 ]; echo $?)"
@@ -44,17 +51,18 @@ for page in "${pages[@]}"; do
         esac
         path=${target%%#*}
         file=$dir/${path:-$(basename "$page")}
-        checks=$((checks + 1))
         if [ ! -e "$file" ]; then
             fail "$page: link to $target: no such file"
         elif [ "$path" != "$target" ] && ! grep -qxF "${target#*#}" <<<"$(anchors "$file")"; then
             fail "$page: link to $target: no such heading"
+        else
+            passes=$((passes + 1))
         fi
     done <"$scratch/targets"
-    # This version, or a package or release named with any version.
+    # A release's version, or a package or release named with any version.
     [ "$page" = CHANGELOG.md ] ||
         is "$page: a release's version (write VERSION)" "" \
-            "$(grep -nE "(^|[^0-9.])${version//./\\.}([^0-9]|$)|anglegrid-tools[-_][0-9]" \
+            "$(grep -nE "(^|[^0-9.])(${releases//./\\.})([^0-9]|$)|anglegrid-tools[-_][0-9]" \
                 "$top/$page")"
 done
 

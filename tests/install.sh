@@ -3,21 +3,73 @@
 # SPDX-License-Identifier: MIT
 # What "cmake --install" puts where: both programs, linked and hardened as
 # the build says, both manual pages, the licence and, for static programs,
-# the notice of what they contain.  The installed programs must run.
-# usage: install.sh CMAKE BUILD_DIR static-pie|dynamic FORTIFIED(1|0) COMPILER_ID OBJDUMP
-#            MUSL_COPYRIGHT   (the last three may be empty; the copyright file is a static build's)
+# the notice of what they contain.  The installed programs must run
+# (files).  Natively, the installed program's own address space as it
+# exits, which needs a tracer (at-exit).
+# usage: install.sh files|at-exit CMAKE BUILD_DIR static-pie|dynamic FORTIFIED(1|0) COMPILER_ID
+#            OBJDUMP MUSL_COPYRIGHT (the last three may be empty; the copyright file is a static
+#            build's)
 set -u
-cmake=$1
-build=$2
-linkage=$3
-fortified=$4
-compiler=$5
-objdump=$6
-musl_copyright=${7:-}
+part=$1
+cmake=$2
+build=$3
+linkage=$4
+fortified=$5
+compiler=$6
+objdump=$7
+musl_copyright=${8:-}
 # shellcheck source=lib.sh
 . "$(dirname "$0")/lib.sh"
 
+# At run time, in the program's own address space as it exits: loaded at a
+# new address each run, nothing both writable and executable, and the RELRO
+# segment read-only where the C library makes it so (glibc's loader does,
+# musl's static start does not).  Native builds only: an emulator's address
+# space is its own.  Where the kernel refuses the tracer (some containers,
+# yama's ptrace_scope 3), there is no address space to look at: skipped,
+# never passed.
+at_exit()
+{
+    local prog=$scratch/prefix/bin/anglegrid run traced base relro mode range perms
+    for run in 1 2; do
+        python3 "$here/spawn.py" at-exit "$prog" >"$scratch/maps.$run" 2>"$scratch/err"
+        traced[run]=$?
+        base[run]=$(awk -v prog="$prog" '$6 == prog { print $1; exit }' "$scratch/maps.$run" |
+            cut -d- -f1)
+    done
+    if [ "${traced[1]}" = 77 ]; then
+        skip "anglegrid's address space at exit: $(cat "$scratch/err")"
+        return
+    fi
+    is "anglegrid traced to its exit, twice: exit statuses" "0 0" "${traced[*]}"
+    [ "${traced[*]}" = "0 0" ] || { cat "$scratch/err" && return; }
+    if [ "$(cat /proc/sys/kernel/randomize_va_space)" != 0 ]; then
+        is "anglegrid: loaded at a new address each run" yes \
+            "$([ -n "${base[1]}" ] && [ "${base[1]}" != "${base[2]}" ] && echo yes)"
+    else
+        skip "anglegrid: loaded at a new address each run: this kernel randomises no address"
+    fi
+    is "anglegrid: mappings both writable and executable" "" \
+        "$(awk '$2 ~ /w.x/' "$scratch/maps.1")"
+    if [ "$linkage" = dynamic ] && have readelf; then
+        # The mapping that holds the segment's first byte, whatever the
+        # page size.
+        relro=$((0x${base[1]} + $(readelf -lW "$prog" | awk '$1 == "GNU_RELRO" { print $3 }')))
+        mode=
+        while read -r range perms _; do
+            if [ $((0x${range%-*})) -le $relro ] && [ $relro -lt $((0x${range#*-})) ]; then
+                mode=$perms
+            fi
+        done < <(grep -E '^[0-9a-f]+-[0-9a-f]+ ' "$scratch/maps.1")
+        is "anglegrid: the RELRO segment at run time" r--p "$mode"
+    fi
+}
+
 "$cmake" --install "$build" --prefix "$scratch/prefix" >/dev/null || fail "cmake --install"
+if [ "$part" = at-exit ]; then
+    at_exit
+    finish
+fi
 (cd "$scratch/prefix" && find . -type f | sed 's|^\./||' | sort) >"$scratch/files"
 notice=
 [ -z "$musl_copyright" ] || notice=share/doc/anglegrid-tools/THIRD-PARTY-NOTICES
@@ -69,49 +121,6 @@ if [ "$fortified" = 1 ] && have readelf; then
     readelf --dyn-syms -W "$scratch/prefix/bin/anglegrid" >"$scratch/symbols" ||
         fail "readelf --dyn-syms anglegrid"
     is "anglegrid: fortified printf" 1 "$(grep -c ' __printf_chk' "$scratch/symbols")"
-fi
-
-# At run time, in the program's own address space as it exits: loaded at a
-# new address each run, nothing both writable and executable, and the RELRO
-# segment read-only where the C library makes it so (glibc's loader does,
-# musl's static start does not).  An emulator's address space is its own.
-# Where the kernel refuses the tracer (some containers, yama's ptrace_scope
-# 3), there is no address space to look at: skipped, never passed.
-if [ ${#emulator[@]} -eq 0 ]; then
-    prog=$scratch/prefix/bin/anglegrid
-    for run in 1 2; do
-        python3 "$here/spawn.py" at-exit "$prog" >"$scratch/maps.$run" 2>"$scratch/err"
-        traced[run]=$?
-        base[run]=$(awk -v prog="$prog" '$6 == prog { print $1; exit }' "$scratch/maps.$run" |
-            cut -d- -f1)
-    done
-    if [ "${traced[1]}" = 77 ]; then
-        skip "anglegrid's address space at exit: $(cat "$scratch/err")"
-    elif [ "${traced[1]} ${traced[2]}" != "0 0" ]; then
-        is "anglegrid traced to its exit, twice: exit statuses" "0 0" \
-            "${traced[*]}: $(cat "$scratch/err")"
-    else
-        if [ "$(cat /proc/sys/kernel/randomize_va_space)" != 0 ]; then
-            is "anglegrid: loaded at a new address each run" yes \
-                "$([ -n "${base[1]}" ] && [ "${base[1]}" != "${base[2]}" ] && echo yes)"
-        else
-            printf 'skipped: this kernel does not randomise addresses\n'
-        fi
-        is "anglegrid: mappings both writable and executable" "" \
-            "$(awk '$2 ~ /w.x/' "$scratch/maps.1")"
-        if [ "$linkage" = dynamic ] && have readelf; then
-            # The mapping that holds the segment's first byte, whatever the
-            # page size.
-            relro=$((0x${base[1]} + $(readelf -lW "$prog" | awk '$1 == "GNU_RELRO" { print $3 }')))
-            mode=
-            while read -r range perms _; do
-                if [ $((0x${range%-*})) -le $relro ] && [ $relro -lt $((0x${range#*-})) ]; then
-                    mode=$perms
-                fi
-            done < <(grep -E '^[0-9a-f]+-[0-9a-f]+ ' "$scratch/maps.1")
-            is "anglegrid: the RELRO segment at run time" r--p "$mode"
-        fi
-    fi
 fi
 
 run "$scratch/prefix/bin/anglegrid" -t >"$scratch/out"

@@ -1,20 +1,27 @@
-# shellcheck shell=bash disable=SC2034 # variables for the scripts that source this
+# shellcheck shell=bash
 # SPDX-FileCopyrightText: 2026 The anglegrid-tools developers
 # SPDX-License-Identifier: MIT
 # Helpers shared by the test scripts: a scratch folder, whole-output
-# comparison, and a failure count that decides the script's exit status.
+# comparison, and the counts of failed and skipped checks that decide the
+# script's exit status: 1 if any failed, else 77 (CTest's SKIP_RETURN_CODE)
+# if any was skipped, else 0.
 
 # The tools whose output the scripts read speak the C locale, whatever the
 # build's (readelf's headings, sort's order, date's names).
 export LC_ALL=C
+# A pipeline fails when any of its commands does, so that a listing of a
+# truncated archive is not taken for the whole.
+set -o pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+# shellcheck disable=SC2034 # for the scripts that source this
 golden=$here/golden
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 # Stopped by the time limit: still clean up.
 trap 'exit 124' TERM INT
+passes=0
 failures=0
-checks=0
+skips=0
 
 fail()
 {
@@ -25,18 +32,29 @@ fail()
 # same WHAT EXPECTED-FILE ACTUAL-FILE: byte-for-byte, with a diff on failure.
 same()
 {
-    checks=$((checks + 1))
-    if ! cmp -s "$2" "$3"; then
+    if cmp -s "$2" "$3"; then
+        passes=$((passes + 1))
+    else
         fail "$1: output differs from $(basename "$2")"
         diff -u "$2" "$3" | cat -A | head -20
     fi
 }
 
+# empty WHAT FILE: FILE holds nothing at all, not even a newline, which $(...)
+# would drop.
+empty()
+{
+    same "$1" /dev/null "$2"
+}
+
 # is WHAT EXPECTED ACTUAL: two strings, e.g. exit statuses.
 is()
 {
-    checks=$((checks + 1))
-    [ "$2" = "$3" ] || fail "$1: expected '$2', got '$3'"
+    if [ "$2" = "$3" ]; then
+        passes=$((passes + 1))
+    else
+        fail "$1: expected '$2', got '$3'"
+    fi
 }
 
 # What every package ships, relative to the installation prefix, and the
@@ -66,6 +84,7 @@ skip()
         fail "$*"
     else
         printf 'skipped: %s\n' "$*"
+        skips=$((skips + 1))
     fi
 }
 
@@ -111,8 +130,26 @@ run_noargs()
     fi
 }
 
+# c_library PROGRAM: glibc or musl, the C library that PROGRAM runs with, as
+# its ELF headers tell (a static one is linked with musl); empty where they
+# name neither.
+c_library()
+{
+    local headers
+    headers=$(readelf -dlW "$1") || return 1
+    case $headers in
+    *'Shared library: [libc.so.6]'*) echo glibc ;;
+    *'program interpreter: '*/ld-musl*) echo musl ;;
+    *'program interpreter: '*) ;;
+    *) echo musl ;;
+    esac
+}
+
 finish()
 {
-    printf '%d passed, %d failed\n' $((checks - failures)) "$failures"
-    [ "$failures" -eq 0 ]
+    [ $((passes + failures + skips)) -gt 0 ] || fail "no check ran"
+    printf '%d passed, %d failed, %d skipped\n' "$passes" "$failures" "$skips"
+    [ "$failures" -eq 0 ] || exit 1
+    [ "$skips" -eq 0 ] || exit 77
+    exit 0
 }

@@ -19,7 +19,7 @@ while IFS='|' read -r -a row; do
     is "$what: exit status" 0 $?
     printf '%s\n' "$want" >"$scratch/want"
     same "$what" "$scratch/want" "$scratch/out"
-    is "$what: stderr" "" "$(cat "$scratch/err")"
+    empty "$what: stderr" "$scratch/err"
 done <<EOF_CASES
 1|5|3
 0|3|5
@@ -84,7 +84,7 @@ usage_error()
     run "$prog" "$@" >"$scratch/out" 2>"$scratch/err"
     is "$what: exit status" 2 $?
     same "$what: stderr" "$scratch/usage" "$scratch/err"
-    is "$what: stdout" "" "$(cat "$scratch/out")"
+    empty "$what: stdout" "$scratch/out"
     run "$prog" "$@" >&- 2>"$scratch/err"
     is "$what >&-: exit status" 2 $?
     same "$what >&-: stderr" "$scratch/usage" "$scratch/err"

@@ -4,8 +4,9 @@
 # The tarball, the Debian package and the RPM: named for the version and
 # the architecture, each with a checksum that matches, holding what the
 # package manager expects, and clean under the distributions' checkers.
-# usage: packages.sh CPACK BUILD_DIR VERSION PROCESSOR DEBIAN_ARCH RPM_ARCH
-#            MUSL_COPYRIGHT STATIC_BUILT_USING   (the last two are a static build's, else empty)
+# usage: packages.sh CPACK BUILD_DIR VERSION PROCESSOR DEBIAN_ARCH RPM_ARCH SOURCE_DATE_EPOCH
+#            MUSL_COPYRIGHT MUSL_LIBC   (the epoch configure took, if any; musl's copyright
+#            file and libc.a, a static build's, else empty)
 set -u
 cpack=$1
 build=$2
@@ -13,8 +14,9 @@ version=$3
 processor=$4
 debian_arch=$5
 rpm_arch=$6
-musl_copyright=${7:-}
-static_built_using=${8:-}
+epoch=$7
+musl_copyright=${8:-}
+musl_libc=${9:-}
 # shellcheck source=lib.sh
 . "$(dirname "$0")/lib.sh"
 
@@ -28,27 +30,36 @@ if have rpmbuild; then
     generators+=";RPM"
     packages+=("$rpm")
 fi
-# Packages carry the source time, never the build time, so that the same
-# commit gives the same bytes; and a packager's strict umask must not make
-# their folders unreadable to others (lintian and rpmlint check below).
-epoch=1700000000
+# Packages carry the source time that configure took (SOURCE_DATE_EPOCH, or
+# the commit's), never the build time, so that the same commit gives the
+# same bytes, also from a plain cpack with no SOURCE_DATE_EPOCH; and a
+# packager's strict umask must not make their folders unreadable to others
+# (lintian and rpmlint check below).
 umask 077
-SOURCE_DATE_EPOCH=$epoch "$cpack" -G "$generators" -B "$scratch" \
+env -u SOURCE_DATE_EPOCH "$cpack" -G "$generators" -B "$scratch" \
     --config "$build/CPackConfig.cmake" >"$scratch/log" 2>&1 ||
     fail "cpack -G $generators: $(cat "$scratch/log")"
 umask 022
 export TZ=UTC
-stamp=$(date -d @$epoch '+%F %T')
-is "time stamps in the tarball" "$stamp" \
-    "$(tar --full-time -tvzf "$scratch/$tarball" | awk '{ print $4, $5 }' | sort -u)"
+stamp=
+if [ -n "$epoch" ]; then
+    stamp=$(date -d "@$epoch" '+%F %T')
+else
+    skip "time stamps: configure found no source time (no SOURCE_DATE_EPOCH, no git)"
+fi
 for package in "${packages[@]}"; do
     (cd "$scratch" && sha256sum --quiet -c "$package.sha256") >/dev/null 2>&1
     is "$package: checksum file" 0 $?
 done
 
+# Read whole, or not at all: a tarball cut short fails here, not only
+# for the user who unpacks it.
+tar --numeric-owner --full-time -tvzf "$scratch/$tarball" >"$scratch/listing"
+is "tar -tvzf $tarball: exit status" 0 $?
+[ -z "$stamp" ] || is "time stamps in the tarball" "$stamp" \
+    "$(awk '{ print $4, $5 }' "$scratch/listing" | sort -u)"
 # Unpacked by root, the files must belong to root, whoever packaged them.
-is "owners in the tarball" 0/0 \
-    "$(tar --numeric-owner -tvzf "$scratch/$tarball" | awk '{ print $2 }' | sort -u)"
+is "owners in the tarball" 0/0 "$(awk '{ print $2 }' "$scratch/listing" | sort -u)"
 is "modes of the Debian package's members" rw-r--r-- \
     "$(ar tv "$scratch/$deb" | awk '{ print $1 }' | sort -u)"
 
@@ -56,29 +67,33 @@ is "modes of the Debian package's members" rw-r--r-- \
 notice=
 [ -z "$musl_copyright" ] || notice=THIRD-PARTY-NOTICES
 
-tar -tzf "$scratch/$tarball" | grep -v '/$' | sed 's|^[^/]*/||' | sort >"$scratch/files"
+awk '!/\/$/ { sub("^[^/]*/", "", $6); print $6 }' "$scratch/listing" | sort >"$scratch/files"
 shipped_files share/doc/$name/LICENSE ${notice:+share/doc/$name/$notice} >"$scratch/want"
 same "files in the tarball" "$scratch/want" "$scratch/files"
 if [ -n "$notice" ]; then
     tar -xOzf "$scratch/$tarball" --wildcards "*/$notice" >"$scratch/notice"
+    is "tar -xOzf $tarball */$notice: exit status" 0 $?
     has_notice "the tarball's notice" "$scratch/notice" "$musl_copyright"
 fi
 
 # The packaged programs are stripped; they must still work, and a program
 # built for another machine runs only under that machine's emulator.
 tar -xzf "$scratch/$tarball" -C "$scratch"
+is "tar -xzf $tarball: exit status" 0 $?
 run "$scratch/${tarball%.tar.gz}/bin/anglegrid" >"$scratch/out"
 same "anglegrid from the tarball" "$golden/anglegrid-table" "$scratch/out"
 
 if have dpkg-deb; then
-    is "time stamps in the Debian package" "$stamp" \
-        "$(dpkg-deb --fsys-tarfile "$scratch/$deb" | tar --full-time -tv |
-            awk '{ print $4, $5 }' | sort -u)"
+    dpkg-deb --fsys-tarfile "$scratch/$deb" | tar --full-time -tv >"$scratch/listing"
+    is "dpkg-deb --fsys-tarfile $deb | tar -tv: exit status" 0 $?
+    [ -z "$stamp" ] || is "time stamps in the Debian package" "$stamp" \
+        "$(awk '{ print $4, $5 }' "$scratch/listing" | sort -u)"
     dpkg-deb -x "$scratch/$deb" "$scratch/deb"
+    is "dpkg-deb -x $deb: exit status" 0 $?
     run "$scratch/deb/usr/bin/anglegrid" >"$scratch/out"
     same "anglegrid from the Debian package" "$golden/anglegrid-table" "$scratch/out"
 
-    dpkg-deb -c "$scratch/$deb" | awk '{ print $6 }' | grep -v '/$' | sed 's|^\./usr/||' \
+    awk '!/\/$/ { sub("^\\./usr/", "", $6); print $6 }' "$scratch/listing" | sort \
         >"$scratch/files"
     shipped_files share/doc/$name/copyright share/doc/$name/changelog.gz \
         share/lintian/overrides/$name >"$scratch/want"
@@ -88,18 +103,26 @@ if have dpkg-deb; then
             "$(dpkg-deb -f "$scratch/$deb" "${field%%:*}")"
     done
     # The copyright file holds the notice as the comment of its header
-    # paragraph, and the field names musl's Debian source where dpkg told
-    # it; nothing asks for musl's source to be kept, so no Built-Using.
+    # paragraph, and the field names musl's Debian source, as the fetched
+    # musl records it or as dpkg tells it for the host's; nothing asks for
+    # musl's source to be kept, so no Built-Using.
     copyright=$scratch/deb/usr/share/doc/$name/copyright
     awk '/^Comment:/ { on = 1; next } on && !/^ / { exit } on' "$copyright" |
         sed 's/^ //; s/^\.$//' >"$scratch/comment"
     if [ -n "$notice" ]; then
         same "copyright: the comment" "$scratch/notice" "$scratch/comment"
     else
-        is "copyright without a notice: comment" "" "$(cat "$scratch/comment")"
+        empty "copyright without a notice: comment" "$scratch/comment"
     fi
-    is "Static-Built-Using" "$static_built_using" \
-        "$(dpkg-deb -f "$scratch/$deb" Static-Built-Using)"
+    source=
+    if [ -e "${musl_libc%/lib/libc.a}/static-built-using" ]; then
+        source=$(<"${musl_libc%/lib/libc.a}/static-built-using")
+    elif [ -n "$musl_libc" ] && owner=$(dpkg-query -S "$musl_libc" 2>/dev/null); then
+        # shellcheck disable=SC2016 # dpkg's own format
+        source=$(dpkg-query -W -f='${source:Package} (= ${source:Version})' "${owner%%:*}")
+    fi
+    [ -z "$musl_libc" ] || [ -n "$source" ] || skip "Static-Built-Using: no Debian source for musl"
+    is "Static-Built-Using" "$source" "$(dpkg-deb -f "$scratch/$deb" Static-Built-Using)"
     is "Built-Using" "" "$(dpkg-deb -f "$scratch/$deb" Built-Using)"
 fi
 if have lintian; then
@@ -115,6 +138,7 @@ fi
 if [ -e "$scratch/$rpm" ]; then
     rpm -qp --qf '[%{filemodes:perms} %{filenames}\n]' "$scratch/$rpm" 2>/dev/null |
         awk '!/^d/ { sub("^/usr/", "", $2); print $2 }' | sort >"$scratch/files"
+    is "rpm -qp $rpm: exit status" 0 $?
     shipped_files share/licenses/$name/LICENSE ${notice:+share/licenses/$name/$notice} \
         >"$scratch/want"
     same "files in the RPM" "$scratch/want" "$scratch/files"
@@ -125,14 +149,15 @@ if [ -e "$scratch/$rpm" ]; then
     if have rpm2archive; then
         mkdir "$scratch/rpm"
         rpm2archive - <"$scratch/$rpm" | tar -xz -C "$scratch/rpm"
+        is "rpm2archive $rpm | tar -xz: exit status" 0 $?
         run "$scratch/rpm/usr/bin/anglegrid" >"$scratch/out"
         same "anglegrid from the RPM" "$golden/anglegrid-table" "$scratch/out"
         [ -z "$notice" ] || same "the RPM's notice" "$scratch/notice" \
             "$scratch/rpm/usr/share/licenses/$name/$notice"
     fi
-    is "RPM name, version, architecture, licence, build time" \
-        "$name $version-1 $rpm_arch MIT $epoch" "$(rpm -qp 2>/dev/null \
-            --qf '%{name} %{version}-%{release} %{arch} %{license} %{buildtime}' "$scratch/$rpm")"
+    is "RPM name, version, architecture, licence" "$name $version-1 $rpm_arch MIT" \
+        "$(rpm -qp --qf '%{name} %{version}-%{release} %{arch} %{license}' "$scratch/$rpm")"
+    [ -z "$epoch" ] || is "RPM build time" "$epoch" "$(rpm -qp --qf '%{buildtime}' "$scratch/$rpm")"
     if have rpmlint; then
         # Our filters, whichever of them apply to this build and rpmlint.
         rpmlint --ignore-unused-rpmlintrc -r "$here/../packaging/rpmlintrc" "$scratch/$rpm" \
