@@ -43,11 +43,15 @@ at_exit()
     fi
     is "anglegrid traced to its exit, twice: exit statuses" "0 0" "${traced[*]}"
     [ "${traced[*]}" = "0 0" ] || { cat "$scratch/err" && return; }
-    if [ "$(cat /proc/sys/kernel/randomize_va_space)" != 0 ]; then
+    # Off for the whole kernel, or for this process and its children
+    # (setarch -R: the personality's ADDR_NO_RANDOMIZE, 0x0040000).
+    if [ "$(cat /proc/sys/kernel/randomize_va_space)" = 0 ]; then
+        skip "anglegrid: loaded at a new address each run: this kernel randomises no address"
+    elif [ $((0x$(cat /proc/self/personality) & 0x0040000)) != 0 ]; then
+        skip "anglegrid: loaded at a new address each run: randomisation is off here (setarch -R)"
+    else
         is "anglegrid: loaded at a new address each run" yes \
             "$([ -n "${base[1]}" ] && [ "${base[1]}" != "${base[2]}" ] && echo yes)"
-    else
-        skip "anglegrid: loaded at a new address each run: this kernel randomises no address"
     fi
     is "anglegrid: mappings both writable and executable" "" \
         "$(awk '$2 ~ /w.x/' "$scratch/maps.1")"
