@@ -58,8 +58,11 @@ tar --numeric-owner --full-time -tvzf "$scratch/$tarball" >"$scratch/listing"
 is "tar -tvzf $tarball: exit status" 0 $?
 [ -z "$stamp" ] || is "time stamps in the tarball" "$stamp" \
     "$(awk '{ print $4, $5 }' "$scratch/listing" | sort -u)"
-# Unpacked by root, the files must belong to root, whoever packaged them.
+# Unpacked by root, the files must belong to root, whoever packaged them,
+# and be readable by all, whatever the packager's umask.
 is "owners in the tarball" 0/0 "$(awk '{ print $2 }' "$scratch/listing" | sort -u)"
+is "modes in the tarball" "-rw-r--r-- -rwxr-xr-x drwxr-xr-x" \
+    "$(awk '{ print $1 }' "$scratch/listing" | sort -u | xargs)"
 is "modes of the Debian package's members" rw-r--r-- \
     "$(ar tv "$scratch/$deb" | awk '{ print $1 }' | sort -u)"
 
