@@ -51,13 +51,13 @@ for page in "${pages[@]}"; do
         esac
         path=${target%%#*}
         file=$dir/${path:-$(basename "$page")}
+        missing=
         if [ ! -e "$file" ]; then
-            fail "$page: link to $target: no such file"
+            missing="no such file"
         elif [ "$path" != "$target" ] && ! grep -qxF "${target#*#}" <<<"$(anchors "$file")"; then
-            fail "$page: link to $target: no such heading"
-        else
-            passes=$((passes + 1))
+            missing="no such heading"
         fi
+        is "$page: link to $target" "" "$missing"
     done <"$scratch/targets"
     # A release's version, or a package or release named with any version.
     [ "$page" = CHANGELOG.md ] ||

@@ -19,6 +19,7 @@ scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 # Stopped by the time limit: still clean up.
 trap 'exit 124' TERM INT
+checks=0
 passes=0
 failures=0
 skips=0
@@ -32,6 +33,7 @@ fail()
 # same WHAT EXPECTED-FILE ACTUAL-FILE: byte-for-byte, with a diff on failure.
 same()
 {
+    checks=$((checks + 1))
     if cmp -s "$2" "$3"; then
         passes=$((passes + 1))
     else
@@ -50,6 +52,7 @@ empty()
 # is WHAT EXPECTED ACTUAL: two strings, e.g. exit statuses.
 is()
 {
+    checks=$((checks + 1))
     if [ "$2" = "$3" ]; then
         passes=$((passes + 1))
     else
@@ -148,6 +151,11 @@ c_library()
 finish()
 {
     [ $((passes + failures + skips)) -gt 0 ] || fail "no check ran"
+    # A check that did not pass was counted as failed, or fail() is broken.
+    if [ "$failures" -lt $((checks - passes)) ]; then
+        echo "FAIL: $((checks - passes)) checks did not pass, but $failures failed"
+        exit 1
+    fi
     printf '%d passed, %d failed, %d skipped\n' "$passes" "$failures" "$skips"
     [ "$failures" -eq 0 ] || exit 1
     [ "$skips" -eq 0 ] || exit 77
