@@ -46,8 +46,9 @@ if [ "$part" = flushes ] && have strace && have readelf; then
         writes=$(wc -l <"$scratch/writes")
         is "$what | cat: writes to stdout that end a line" "$writes" \
             "$(grep -Ec '\\n"(, iov_len=[0-9]+\}\])?, [0-9]+\) += [0-9]+$' "$scratch/writes")"
-        [ "$libc $(head -c 1 "$scratch/out" | od -An -c | tr -d ' ')" != 'musl \n' ] ||
+        if [ "$libc" = musl ] && [ "$(head -c 1 "$scratch/out" | od -An -tx1)" = " 0a" ]; then
             flushes=$((flushes + 1))
+        fi
         is "$what | cat: writes, one for each of $flushes flushed line ends ($libc)" \
             "$flushes" "$writes"
     fi
