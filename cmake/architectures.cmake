@@ -8,7 +8,7 @@
 # architecture(COLUMN VALUE): the row whose COLUMN (debian, triplet,
 # processor, rpm or qemu) is VALUE, as the variables ARCH_DEBIAN,
 # ARCH_TRIPLET, ARCH_PROCESSOR, ARCH_RPM and ARCH_QEMU; all empty when no
-# row matches.
+# row matches.  A COLUMN that is none of these stops configure.
 #
 # cmake -P cmake/architectures.cmake prints the rows, one a line, their
 # columns one blank apart, for the scripts that need the whole table.
@@ -47,8 +47,13 @@ function(architecture_rows out)
 endfunction()
 
 function(architecture column value)
-    string(TOUPPER ${column} column)
-    list(FIND ARCHITECTURE_COLUMNS ${column} index)
+    string(TOUPPER ${column} name)
+    list(FIND ARCHITECTURE_COLUMNS ${name} index)
+    if(index EQUAL -1)
+        list(JOIN ARCHITECTURE_COLUMNS ", " columns)
+        string(TOLOWER "${columns}" columns)
+        message(FATAL_ERROR "architecture(): '${column}' is no column of the table (${columns})")
+    endif()
     architecture_rows(rows)
     foreach(name IN LISTS ARCHITECTURE_COLUMNS)
         set(ARCH_${name} "" PARENT_SCOPE)

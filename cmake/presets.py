@@ -11,6 +11,7 @@ reads it (run by CMAKE), gets its package-<debian> configure, build, test,
 package and workflow presets; the others are kept as they are.  The file
 is written in one layout: a value on one line where it fits in 100 columns.
 """
+import argparse
 import difflib
 import json
 import os
@@ -71,11 +72,15 @@ def layout(value, indent=0, key=""):
 
 
 def main():
-    cmake, check = sys.argv[1], sys.argv[2:] == ["--check"]
+    # Anything but these fails, so that a mistyped --check cannot rewrite the file.
+    parser = argparse.ArgumentParser(description="Writes each architecture's presets.")
+    parser.add_argument("cmake", help="the cmake that reads the table")
+    parser.add_argument("--check", action="store_true", help="only show how the file differs")
+    args = parser.parse_args()
     with open(PRESETS) as file:
         old = file.read()
-    new = layout(with_architectures(json.loads(old), architectures(cmake))) + "\n"
-    if not check:
+    new = layout(with_architectures(json.loads(old), architectures(args.cmake))) + "\n"
+    if not args.check:
         with open(PRESETS, "w") as file:
             file.write(new)
     elif new != old:
