@@ -19,6 +19,8 @@ MUTED = 'fill="#7d8590"'
 
 
 def read_tables():
+    if len(sys.argv) > 2:
+        sys.exit('usage: sectors.py [PROGRAM] > sectors.svg')
     if len(sys.argv) > 1:
         run = [subprocess.run([sys.argv[1], *args], check=True, capture_output=True, text=True)
                for args in ([], ['-t'])]

@@ -6,10 +6,11 @@
 # (output); and on a terminal, which needs one (terminal).
 # usage: anglegrid.sh output|terminal PROGRAM
 set -u
-part=$1
-prog=$2
 # shellcheck source=lib.sh
 . "$(dirname "$0")/lib.sh"
+[[ $# == 2 && $1 == @(output|terminal) ]] || usage "$@"
+part=$1
+prog=$2
 
 if [ "$part" = terminal ]; then
     # On a terminal stdout is line-buffered rather than block-buffered; the

@@ -10,10 +10,11 @@
 # document behind.
 # usage: docs.sh SOURCE_DIR VERSION
 set -u
-top=$1
-version=$2
 # shellcheck source=lib.sh
 . "$(dirname "$0")/lib.sh"
+[ $# = 2 ] || usage "$@"
+top=$1
+version=$2
 
 # anchors FILE: the anchor of each heading, outside code blocks: lower
 # case, without punctuation, blanks as hyphens, and -1, -2... on repeats.

@@ -10,6 +10,9 @@
 #            OBJDUMP MUSL_COPYRIGHT (the last three may be empty; the copyright file is a static
 #            build's)
 set -u
+# shellcheck source=lib.sh
+. "$(dirname "$0")/lib.sh"
+[[ $# == 8 && $1 == @(files|at-exit) ]] || usage "$@"
 part=$1
 cmake=$2
 build=$3
@@ -18,8 +21,6 @@ fortified=$5
 compiler=$6
 objdump=$7
 musl_copyright=${8:-}
-# shellcheck source=lib.sh
-. "$(dirname "$0")/lib.sh"
 
 # At run time, in the program's own address space as it exits: loaded at a
 # new address each run, nothing both writable and executable, and the RELRO

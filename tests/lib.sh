@@ -16,8 +16,21 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 # shellcheck disable=SC2034 # for the scripts that source this
 golden=$here/golden
 scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
-# Stopped by the time limit: still clean up.
+# A script that stops before finish() has not reported its checks: it fails,
+# whatever its last command returned.  Stopped by the time limit, it still
+# cleans up.
+finished=
+at_end()
+{
+    local status=$?
+    rm -rf "$scratch"
+    if [ -z "$finished" ]; then
+        printf 'FAIL: %s stopped before reporting its checks (status %d)\n' "${0##*/}" $status
+        [ $status != 0 ] || status=1
+    fi
+    exit $status
+}
+trap at_end EXIT
 trap 'exit 124' TERM INT
 checks=0
 passes=0
@@ -148,8 +161,21 @@ c_library()
     esac
 }
 
+# usage ARGS...: the script was called with ARGS, wrongly, so nothing was
+# checked; it stops with its usage line.
+usage()
+{
+    printf 'FAIL: %s called with %d arguments:' "${0##*/}" $#
+    printf " '%s'" "$@"
+    echo
+    grep -A 3 '^# usage: ' "$0" | sed '/^[^#]/,$d'
+    finished=usage
+    exit 2
+}
+
 finish()
 {
+    finished=yes
     [ $((passes + failures + skips)) -gt 0 ] || fail "no check ran"
     # A check that did not pass was counted as failed, or fail() is broken.
     if [ "$failures" -lt $((checks - passes)) ]; then

@@ -8,13 +8,14 @@
 # With no epoch the pages carry the day of configure, which may be before
 # the day the tests run.
 set -u
+# shellcheck source=lib.sh
+. "$(dirname "$0")/lib.sh"
+[[ $# -gt 4 && $1 == @(text|groff) ]] || usage "$@"
 part=$1
 version=$2
 epoch=$3
 date=$4
 shift 4
-# shellcheck source=lib.sh
-. "$(dirname "$0")/lib.sh"
 [ -z "$epoch" ] || date=$(date -u -d "@$epoch" +%F)
 
 for page in "$@"; do

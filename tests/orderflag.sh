@@ -5,9 +5,10 @@
 # its usage error.
 # usage: orderflag.sh PROGRAM
 set -u
-prog=$1
 # shellcheck source=lib.sh
 . "$(dirname "$0")/lib.sh"
+[ $# = 1 ] || usage "$@"
+prog=$1
 tab=$'\t'
 
 # Each row: the expected flag, then the arguments, separated by '|'.

@@ -8,6 +8,9 @@
 #            MUSL_COPYRIGHT MUSL_LIBC   (the epoch configure took, if any; musl's copyright
 #            file and libc.a, a static build's, else empty)
 set -u
+# shellcheck source=lib.sh
+. "$(dirname "$0")/lib.sh"
+[ $# = 9 ] || usage "$@"
 cpack=$1
 build=$2
 version=$3
@@ -17,8 +20,6 @@ rpm_arch=$6
 epoch=$7
 musl_copyright=${8:-}
 musl_libc=${9:-}
-# shellcheck source=lib.sh
-. "$(dirname "$0")/lib.sh"
 
 name=anglegrid-tools
 tarball=$name-$version-Linux-$processor.tar.gz

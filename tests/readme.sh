@@ -6,9 +6,10 @@
 # exactly the lines shown under it, trailing blanks included.
 # usage: readme.sh README ANGLEGRID ORDERFLAG
 set -u
-readme=$1
 # shellcheck source=lib.sh
 . "$(dirname "$0")/lib.sh"
+[ $# = 3 ] || usage "$@"
+readme=$1
 
 # The programs under their own names, through the emulator if any.
 mkdir "$scratch/bin"

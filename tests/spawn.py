@@ -121,6 +121,8 @@ def at_exit(argv):
         sys.exit("spawn.py: %s ended before it could be seen exiting" % argv[0])
 
 
+if len(sys.argv) < 3 or sys.argv[1] == "noargs" and len(sys.argv) != 3:
+    sys.exit(__doc__)
 mode, args = sys.argv[1], sys.argv[2:]
 if mode == "noargs":
     noargs(args[0])

@@ -8,13 +8,14 @@
 # any filter does.
 # usage: writes.sh flushes|writes NAME FLUSHES PROGRAM [ARGS...]
 set -u
+# shellcheck source=lib.sh
+. "$(dirname "$0")/lib.sh"
+[[ $# -gt 3 && $1 == @(flushes|writes) ]] || usage "$@"
 part=$1
 name=$2
 flushes=$3
 prog=$4
 shift 4
-# shellcheck source=lib.sh
-. "$(dirname "$0")/lib.sh"
 what="$name $*"
 
 # Into a pipe stdout is fully buffered, so only a flush at each line end
