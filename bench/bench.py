@@ -4,6 +4,7 @@
 """Start-up cost of anglegrid and orderflag, beside yardsticks.
 
 usage: bench/bench.py [BUILD_DIR]        (default: build/release)
+       bench/bench.py --floor CMAKE DEBIAN COMPILER [--emulator EMULATOR]
 
 For each command it measures the wall time of one start, as the median of
 rounds in which every command is started in turn, one start at a time, so
@@ -16,7 +17,14 @@ no C library whose _start only exits, which the benchmark builds itself;
 an empty static glibc program; an empty dynamically linked C program,
 what starting any ordinary program costs; and mawk doing the same work.
 Exits 1 if a target is missed.
+
+With --floor, it builds the floor for the architecture that Debian names
+DEBIAN with COMPILER, and runs it (under EMULATOR, for another machine):
+exit status 0 where it exits as it should, 1 where it does not or where an
+architecture of the table (CMAKE reads it) has no floor, 77 where DEBIAN is
+not in the table.
 """
+import argparse
 import os
 import platform
 import re
@@ -36,24 +44,73 @@ MAWK_TABLE = (
     ' printf "\\n" } }'
 )
 MAWK_COMPARE = "BEGIN { print (ARGV[1] + 0 >= ARGV[2] + 0) ? 1 : 0 }"
-# The floor's only work, the exit system call, for each machine (uname -m).
+# The floor's only work, the exit system call, for each architecture of
+# cmake/architectures.txt, by Debian's name.
 EXIT_CALL = {
-    "x86_64": "mov $60, %eax; xor %edi, %edi; syscall",
-    "aarch64": "mov x8, #93; mov x0, #0; svc #0",
-    "i686": "mov $1, %eax; xor %ebx, %ebx; int $0x80",
-    "armv7l": "mov r7, #1; mov r0, #0; svc #0",
-    "ppc64le": "li 0, 1; li 3, 0; sc",
+    "amd64": "mov $60, %eax; xor %edi, %edi; syscall",
+    "arm64": "mov x8, #93; mov x0, #0; svc #0",
+    "i386": "mov $1, %eax; xor %ebx, %ebx; int $0x80",
+    "armhf": "mov r7, #1; mov r0, #0; svc #0",
+    "ppc64el": "li 0, 1; li 3, 0; sc",
     "s390x": "lghi %r2, 0; svc 1",
     "riscv64": "li a7, 93; li a0, 0; ecall",
+    "armel": "mov r7, #1; mov r0, #0; svc #0",
+    "mipsel": "li $v0, 4001; li $a0, 0; syscall",
+    "mips64el": "li $v0, 5058; li $a0, 0; syscall",
 }
 ROUNDS, STARTS = 21, 200
 
 
-def build(path, source, *flags):
+def build(path, source, *flags, compiler="cc"):
     """Compiles C source into path; False where this machine cannot."""
-    run = subprocess.run(["cc", "-O2", *flags, "-x", "c", "-", "-o", path],
+    run = subprocess.run([compiler, "-O2", *flags, "-x", "c", "-", "-o", path],
                          input=source.encode(), capture_output=True)
     return run.returncode == 0
+
+
+def build_floor(path, debian, compiler="cc"):
+    """The floor for Debian's architecture debian; False where it cannot be built."""
+    return debian in EXIT_CALL and build(
+        path, 'void _start(void) { __asm__ volatile("%s"); }' % EXIT_CALL[debian],
+        "-nostdlib", "-static", compiler=compiler)
+
+
+def table(cmake):
+    """The rows of the architecture table, each a list of its columns."""
+    rows = subprocess.run([cmake, "-P", os.path.join(ROOT, "cmake", "architectures.cmake")],
+                          stdout=subprocess.PIPE, check=True, universal_newlines=True)
+    return [row.split() for row in rows.stdout.splitlines()]
+
+
+def host_architecture(cmake):
+    """This machine's Debian name: dpkg's, else the table's for its processor."""
+    try:
+        return subprocess.run(["dpkg", "--print-architecture"], stdout=subprocess.PIPE,
+                              check=True, universal_newlines=True).stdout.strip()
+    except (OSError, subprocess.CalledProcessError):
+        names = [row[0] for row in table(cmake) if row[2] == platform.machine()]
+        return names[0] if names else platform.machine()
+
+
+def check_floor(cmake, debian, compiler, emulator):
+    """Builds debian's floor with compiler and runs it: 0, 1 or 77, as the usage says."""
+    rows = table(cmake)
+    missing = [row[0] for row in rows if row[0] not in EXIT_CALL]
+    if missing:
+        print("bench: no floor for %s, in the architecture table" % " ".join(missing))
+        return 1
+    if debian not in (row[0] for row in rows):
+        print("skipped: %s is not in the architecture table" % debian)
+        return 77
+    with tempfile.TemporaryDirectory() as tmp:
+        floor = os.path.join(tmp, "floor")
+        if not build_floor(floor, debian, compiler):
+            print("bench: %s cannot build the floor for %s" % (compiler, debian))
+            return 1
+        run = subprocess.run(emulator.split() + [floor], capture_output=True)
+    print("the floor for %s: exit status %d, %d bytes of output" % (
+        debian, run.returncode, len(run.stdout + run.stderr)))
+    return 0 if run.returncode == 0 and not run.stdout + run.stderr else 1
 
 
 def start_time(commands):
@@ -93,7 +150,17 @@ def peak_kib(argv):
 
 
 def main():
-    build_dir = sys.argv[1] if len(sys.argv) > 1 else os.path.join(ROOT, "build", "release")
+    parser = argparse.ArgumentParser(description="Start-up cost of anglegrid and orderflag.")
+    parser.add_argument("build_dir", nargs="?", default=os.path.join(ROOT, "build", "release"))
+    parser.add_argument("--floor", nargs=3, metavar=("CMAKE", "DEBIAN", "COMPILER"),
+                        help="only build the floor for DEBIAN and run it")
+    parser.add_argument("--emulator", default="", help="what runs the floor, with --floor")
+    args = parser.parse_args()
+    if args.emulator and not args.floor:
+        parser.error("--emulator goes with --floor")
+    if args.floor:
+        return check_floor(*args.floor, args.emulator)
+    build_dir = args.build_dir
     anglegrid = os.path.join(build_dir, "anglegrid", "anglegrid")
     orderflag = os.path.join(build_dir, "orderflag", "orderflag")
     for prog in (anglegrid, orderflag):
@@ -103,9 +170,8 @@ def main():
     with tempfile.TemporaryDirectory() as tmp:
         commands = [("anglegrid", [anglegrid]), ("orderflag 5 3", [orderflag, "5", "3"])]
         floor, static, empty = (os.path.join(tmp, name) for name in ("floor", "static", "empty"))
-        machine = platform.machine()
-        if machine in EXIT_CALL and build(floor, 'void _start(void) { __asm__ volatile("%s"); }'
-                                          % EXIT_CALL[machine], "-nostdlib", "-static"):
+        machine = host_architecture("cmake")
+        if build_floor(floor, machine):
             commands.append(("floor: no C library", [floor]))
         else:
             print("note: no floor program for %s" % machine)
