@@ -7,14 +7,16 @@
 # a section cannot break a link silently; and only the changelog names a
 # release, this one (from project()) or any that the changelog heads, so
 # that a release that changes project() and the changelog leaves no
-# document behind.
-# usage: docs.sh SOURCE_DIR VERSION
+# document behind; and the tests' time limit, as configure sets it, is
+# written in the development guide alone.
+# usage: docs.sh SOURCE_DIR VERSION TIME_LIMIT
 set -u
 # shellcheck source=lib.sh
 . "$(dirname "$0")/lib.sh"
-[ $# = 2 ] || usage "$@"
+[ $# = 3 ] || usage "$@"
 top=$1
 version=$2
+time_limit=$3
 
 # anchors FILE: the anchor of each heading, outside code blocks: lower
 # case, without punctuation, blanks as hyphens, and -1, -2... on repeats.
@@ -60,11 +62,20 @@ for page in "${pages[@]}"; do
         fi
         is "$page: link to $target" "" "$missing"
     done <"$scratch/targets"
+    # The changelog tells what each release was; the others, what this one is.
+    [ "$page" != CHANGELOG.md ] || continue
+    # The tests' time limit: its figure, once, in the development guide.
+    limits=$(grep -cE '[0-9]+-second .timeout.|time limit of [0-9]+' "$top/$page")
+    if [ "$page" = CONTRIBUTING.md ]; then
+        is "$page: the tests' ${time_limit}-second time limit" "1 1" \
+            "$limits $(grep -c "$time_limit-second \`timeout\`" "$top/$page")"
+    else
+        is "$page: the tests' time limit (link to the development guide)" 0 "$limits"
+    fi
     # A release's version, or a package or release named with any version.
-    [ "$page" = CHANGELOG.md ] ||
-        is "$page: a release's version (write VERSION)" "" \
-            "$(grep -nE "(^|[^0-9.])(${releases//./\\.})([^0-9]|$)|anglegrid-tools[-_][0-9]" \
-                "$top/$page")"
+    is "$page: a release's version (write VERSION)" "" \
+        "$(grep -nE "(^|[^0-9.])(${releases//./\\.})([^0-9]|$)|anglegrid-tools[-_][0-9]" \
+            "$top/$page")"
 done
 
 finish
