@@ -59,7 +59,10 @@ function(find_musl)
             message(FATAL_ERROR "${CMAKE_CXX_COMPILER} -print-file-name=${file} failed: ${failed}")
         endif()
     endforeach()
-    string(REGEX REPLACE ".*/([^/]+)/libgcc\\.a$" "\\1" GCC_RUNTIME_VERSION "${libgcc.a}")
+    # The runtime's folder is named for GCC's version, which the notice names; a compiler
+    # that does not find libgcc.a prints the bare name, and nothing links then.
+    string(REGEX MATCH "/([0-9][^/]*)/libgcc\\.a$" GCC_RUNTIME_VERSION "${libgcc.a}")
+    set(GCC_RUNTIME_VERSION "${CMAKE_MATCH_1}")
 
     # Checked afresh each time, since the musl or the compiler may have changed.
     unset(MUSL_LINKS CACHE)
@@ -107,6 +110,10 @@ function(find_musl)
         endif()
         message(WARNING "${how}")
         return()
+    endif()
+    if(NOT GCC_RUNTIME_VERSION)
+        message(FATAL_ERROR "${libgcc.a} names no version of GCC's runtime, which the notice of "
+            "the static programs names")
     endif()
     set(LINKAGE static-pie)
     target_link_libraries(tool_options INTERFACE musl)
