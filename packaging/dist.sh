@@ -27,10 +27,13 @@ fi
 
 # git archive gives every entry owner 0/0 and the commit's time; its modes
 # follow tar.umask, set here rather than taken from the caller's.  gzip -n
-# keeps the name and time out of the header.
+# keeps the name and time out of the header.  packaging/version holds the
+# version, which only git can tell, for a build without it.
 rm -rf "$work"
 mkdir -p "$work/check"
-git -c tar.umask=0022 archive --format=tar --prefix="$base/" HEAD | gzip -9n >"$work/$base.tar.gz"
+echo "$6" >"$work/version"
+git -c tar.umask=0022 archive --format=tar --prefix="$base/packaging/" --add-file="$work/version" \
+    --prefix="$base/" HEAD | gzip -9n >"$work/$base.tar.gz"
 
 # distcheck: a file that the build or the tests need but git does not
 # hold shows up here, before anything is released.  Built as the test
