@@ -22,6 +22,9 @@ musl_copyright=${8:-}
 musl_libc=${9:-}
 
 name=anglegrid-tools
+# Every release's changes, newest first, and a snapshot's own entry above them.
+releases=$(sed -n 's/^## \([0-9][0-9.]*\) - .*/\1/p' "$here/../CHANGELOG.md")
+[ "$(head -n 1 <<<"$releases")" = "$version" ] || releases=$version$'\n'$releases
 tarball=$name-$version-Linux-$processor.tar.gz
 deb=${name}_${version}_$debian_arch.deb
 rpm=$name-$version-1.$rpm_arch.rpm
@@ -106,6 +109,9 @@ if have dpkg-deb; then
         is "Debian package ${field%%:*}" "${field#*:}" \
             "$(dpkg-deb -f "$scratch/$deb" "${field%%:*}")"
     done
+    changes=$(gzip -dc "$scratch/deb/usr/share/doc/$name/changelog.gz" |
+        sed -n "s/^$name (\([^)]*\)) unstable; urgency=medium$/\1/p")
+    is "the Debian changelog's releases, newest first" "$releases" "$changes"
     # The copyright file holds the notice as the comment of its header
     # paragraph, and the field names musl's Debian source, as the fetched
     # musl records it or as dpkg tells it for the host's; nothing asks for
@@ -161,6 +167,8 @@ if [ -e "$scratch/$rpm" ]; then
     fi
     is "RPM name, version, architecture, licence" "$name $version-1 $rpm_arch MIT" \
         "$(rpm -qp --qf '%{name} %{version}-%{release} %{arch} %{license}' "$scratch/$rpm")"
+    changes=$(rpm -qp --changelog "$scratch/$rpm" | sed -n 's/^\* .* - \(.*\)-1$/\1/p')
+    is "the RPM changelog's releases, newest first" "$releases" "$changes"
     [ -z "$epoch" ] || is "RPM build time" "$epoch" "$(rpm -qp --qf '%{buildtime}' "$scratch/$rpm")"
     if have rpmlint; then
         # Our filters, whichever of them apply to this build and rpmlint.
