@@ -105,7 +105,8 @@ if have dpkg-deb; then
     shipped_files share/doc/$name/copyright share/doc/$name/changelog.gz \
         share/lintian/overrides/$name >"$scratch/want"
     same "files in the Debian package" "$scratch/want" "$scratch/files"
-    for field in Package:$name Version:$version Section:utils Architecture:$debian_arch; do
+    for field in Package:$name Version:$version Section:utils Architecture:$debian_arch \
+        Multi-Arch:foreign; do
         is "Debian package ${field%%:*}" "${field#*:}" \
             "$(dpkg-deb -f "$scratch/$deb" "${field%%:*}")"
     done
@@ -165,8 +166,20 @@ if [ -e "$scratch/$rpm" ]; then
         [ -z "$notice" ] || same "the RPM's notice" "$scratch/notice" \
             "$scratch/rpm/usr/share/licenses/$name/$notice"
     fi
-    is "RPM name, version, architecture, licence" "$name $version-1 $rpm_arch MIT" \
-        "$(rpm -qp --qf '%{name} %{version}-%{release} %{arch} %{license}' "$scratch/$rpm")"
+    # The licences of what the programs hold, no relocation, no group left
+    # unknown, and for static programs no requirement but rpm's own.
+    licence=MIT
+    if [ -n "$notice" ]; then
+        licence="MIT AND GPL-3.0-or-later WITH GCC-exception-3.1"
+        requires=$(rpm -qpR "$scratch/$rpm" 2>&1)
+        is "rpm -qpR $rpm: exit status" 0 $?
+        is "RPM requirements of static programs, but rpm's own" "" \
+            "$(grep -v '^rpmlib(' <<<"$requires")"
+    fi
+    is "RPM name, version, architecture, licence, relocations, group" \
+        "$name $version-1 $rpm_arch $licence (none) Applications/System" \
+        "$(rpm -qp --qf '%{name} %{version}-%{release} %{arch} %{license} %{prefixes} %{group}' \
+            "$scratch/$rpm")"
     changes=$(rpm -qp --changelog "$scratch/$rpm" | sed -n 's/^\* .* - \(.*\)-1$/\1/p')
     is "the RPM changelog's releases, newest first" "$releases" "$changes"
     [ -z "$epoch" ] || is "RPM build time" "$epoch" "$(rpm -qp --qf '%{buildtime}' "$scratch/$rpm")"
