@@ -24,7 +24,8 @@
 #                          this run alone, which INSTALL.md says
 #   RELEASE_ARCHITECTURES  Debian's names of the architectures to build (default: every one of
 #                          cmake/architectures.txt)
-#   RELEASE_WORK           a folder to clone and build in, kept (default: a temporary one)
+#   RELEASE_WORK           a folder to clone and build in, kept, with a throwaway key's
+#                          GNUPGHOME (default: a temporary one)
 # A snapshot (cmake/version.cmake) makes a snapshot release, which it and INSTALL.md say.
 set -euo pipefail
 name=anglegrid-tools
@@ -107,7 +108,7 @@ for file in "${files[@]}"; do
 done
 cd "$dir"
 
-# The key: the maintainer's, or a throwaway one, which no one keeps.
+# The key: the maintainer's, or a throwaway one, kept only in a RELEASE_WORK that is kept.
 if [ -z "${RELEASE_KEY:-}" ]; then
     export GNUPGHOME=$work/gnupg
     install -d -m 700 "$GNUPGHOME"
@@ -136,11 +137,17 @@ verify()
 
 # Each RPM signed, and checked against the key as rpm does it; signing adds a signature and
 # changes nothing of what was built and tested, its header and its payload.
-rpmsign --define "_gpg_name $key" --define "__gpg $(type -P gpg)" --addsign ./*.rpm \
-    >"$work/rpmsign.log" 2>&1 || { cat "$work/rpmsign.log"; die "rpmsign failed"; }
+rpms=()
+for file in "${files[@]}"; do
+    [[ $file != *.rpm ]] || rpms+=("$file")
+done
+if [ ${#rpms[@]} -gt 0 ]; then
+    rpmsign --define "_gpg_name $key" --define "__gpg $(type -P gpg)" --addsign "${rpms[@]}" \
+        >"$work/rpmsign.log" 2>&1 || { cat "$work/rpmsign.log"; die "rpmsign failed"; }
+fi
 rpmkeys --dbpath "$work/rpmdb" --import "$name.asc"
 digests='%{SHA256HEADER} %{PAYLOADDIGEST}'
-for rpm in ./*.rpm; do
+for rpm in "${rpms[@]}"; do
     [[ $(rpmkeys --dbpath "$work/rpmdb" --checksig "$rpm") == *": digests signatures OK" ]] ||
         die "$rpm: its signature does not check"
     [ "$(rpm -qp --qf "$digests" "$rpm" 2>/dev/null)" = \
@@ -154,12 +161,10 @@ verify SHA256SUMS.asc SHA256SUMS
 
 # The APT repository: the packages stay at the top, where the index points; its Release file
 # says where apt changelog finds each package's changelog.
-deb=${name}_${version}_$host.deb
-[ -e "$deb" ] || deb=$(find . -maxdepth 1 -name '*.deb' -printf '%f\n' | head -n 1)
 changelog=changelogs/main/${name:0:1}/$name/${name}_${version}_changelog
 mkdir -p "${changelog%/*}"
-dpkg-deb --fsys-tarfile "$deb" | tar -xO "./usr/share/doc/$name/changelog.gz" | gzip -dc \
-    >"$changelog"
+cp "$work/src/build/dist/packaging/changelog" "$changelog"
+mkdir -p dists/stable/main
 for arch in "${archs[@]}"; do
     mkdir -p "dists/stable/main/binary-$arch"
     apt-ftparchive --arch "$arch" packages . >"dists/stable/main/binary-$arch/Packages"
@@ -207,7 +212,7 @@ keysum=$(sha256sum <"$name.asc" | cut -d' ' -f1)
 # What this folder is: a throwaway key's, a snapshot's, in the first paragraph.
 about=
 [ -z "$throwaway" ] || about+="**Signed with a throwaway key**, made for one run of
-packaging/release.sh and then thrown away: this folder shows how a release is laid out,
+packaging/release.sh, and no maintainer's: this folder shows how a release is laid out,
 and is no release to trust."
 [ "$kind" = release ] || about+="${about:+ }This is a snapshot, $version, built from commit
 $(git -C "$work/src" rev-parse --short=7 HEAD) after release ${version%%+*}: it is no release."
@@ -215,8 +220,9 @@ $(git -C "$work/src" rev-parse --short=7 HEAD) after release ${version%%+*}: it 
 cat >INSTALL.md <<EOF
 # $name $version
 
-${about}The files here are served at $url/. Each is listed with its SHA-256 in
-\`SHA256SUMS\`, which \`SHA256SUMS.asc\` signs with the key in \`$name.asc\`:
+${about}The files here are served at $url/.
+Each is listed with its SHA-256 in \`SHA256SUMS\`, which \`SHA256SUMS.asc\` signs with the
+key in \`$name.asc\`:
 
     $fingerprint
 
